@@ -10,6 +10,8 @@ private slots:
     void initTestCase();
     void toldFromAFilePath_data();
     void toldFromAFilePath();
+    void passwordIsLeftOut_data();
+    void passwordIsLeftOut();
     void networkConnectionsAreVerified_data();
     void networkConnectionsAreVerified();
 };
@@ -54,6 +56,36 @@ void tst_ServerDataSource::toldFromAFilePath()
     QFETCH(bool, looksLikeOne);
     QCOMPARE(isServerDataSource(dataSource), server);
     QCOMPARE(looksLikeServerDataSource(dataSource), looksLikeOne);
+}
+
+void tst_ServerDataSource::passwordIsLeftOut_data()
+{
+    QTest::addColumn<QString>("dataSource");
+    QTest::addColumn<QStringList>("settings"); // what is left, in any order; none: unchanged
+    QTest::newRow("URI") << "postgresql://anna:it%27s%5Cmine@db.example.org:5433/speeches?sslmode=require"
+                         << QStringList{"user='anna'", "host='db.example.org'", "port='5433'", "dbname='speeches'",
+                                        "sslmode='require'"};
+    QTest::newRow("keyword string, quotes and backslashes kept")
+        << "host=db dbname=team application_name='a\\'b\\\\c' password='it\\'s mine'"
+        << QStringList{"host='db'", "dbname='team'", "application_name='a\\'b\\\\c'"};
+    QTest::newRow("no password") << "postgresql://anna@db.example.org/speeches" << QStringList();
+    QTest::newRow("file") << "/home/ann/password=it's mine.csp" << QStringList();
+}
+
+void tst_ServerDataSource::passwordIsLeftOut()
+{
+    QFETCH(QString, dataSource);
+    QFETCH(QStringList, settings);
+    const QString left = withoutPassword(dataSource);
+    if (settings.isEmpty()) {
+        QCOMPARE(left, dataSource);
+        return;
+    }
+    QVERIFY2(!left.contains(QLatin1String("mine")), qPrintable(left));
+    QVERIFY(isServerDataSource(left));
+    for (const QString &setting : settings)
+        QVERIFY2(left.contains(setting), qPrintable(left));
+    QCOMPARE(left.count(QLatin1String("='")), settings.size());
 }
 
 void tst_ServerDataSource::networkConnectionsAreVerified_data()
